@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/bookmark_text.h"
+
 namespace {
 
 // Seconds between 1601-01-01 (FILETIME) and 1970-01-01.
@@ -16,30 +18,6 @@ constexpr UINT kUtf16Be = 1201;
 constexpr int64_t kDaySeconds = 86400;
 constexpr int64_t kLastSecond = 253402300799LL;   // the end of 9999
 constexpr int64_t kMixedDay = INT64_MIN;
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t year, int month, int day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t days, int& year, int& month, int& day)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-}
 
 // The local time of a moment as the system's time zone gives it.
 bool SystemLocalTime(int64_t seconds, SYSTEMTIME& local)
